@@ -58,8 +58,29 @@ QString CaptionText(Caption caption, const QString &language)
          u"intervalo propio para el aparato %1"},
         {u"Bitte warten ...", u"Please wait ...", u"Veuillez patienter ...", u"Attendere prego ...",
          u"Čekejte prosím ...", u"Even geduld ...", u"Espere, por favor ..."},
+        {u"Archiv-Einstellungen", u"Archive settings", u"Paramètres des archives",
+         u"Impostazioni dell'archivio", u"Nastavení archivu", u"Archiefinstellingen", u"Ajustes del archivo"},
+        {u"Gelesene Protokolle ins Archiv aufnehmen", u"Keep records read in the archive",
+         u"Archiver les procès-verbaux lus", u"Archiviare i verbali letti",
+         u"Ukládat načtené protokoly do archivu", u"Gelezen testrapporten archiveren",
+         u"Archivar los informes leídos"},
+        {u"Archiv (Datei oder Server):", u"Archive (file or server):", u"Archives (fichier ou serveur) :",
+         u"Archivio (file o server):", u"Archiv (soubor nebo server):", u"Archief (bestand of server):",
+         u"Archivo (fichero o servidor):"},
+        {u"Leer: die Datei im Benutzerordner. Ein Server: "
+         u"postgresql://benutzer:passwort@server:port/datenbank",
+         u"Empty: the file in the user's folder. A server: postgresql://user:password@host:port/database",
+         u"Vide : le fichier du dossier utilisateur. Un serveur : "
+         u"postgresql://utilisateur:motdepasse@serveur:port/base",
+         u"Vuoto: il file nella cartella utente. Un server: "
+         u"postgresql://utente:password@server:porta/database",
+         u"Prázdné: soubor ve složce uživatele. Server: postgresql://uživatel:heslo@server:port/databáze",
+         u"Leeg: het bestand in de gebruikersmap. Een server: "
+         u"postgresql://gebruiker:wachtwoord@server:poort/database",
+         u"Vacío: el fichero de la carpeta del usuario. Un servidor: "
+         u"postgresql://usuario:contraseña@servidor:puerto/base"},
     };
-    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::Busy) + 1);
+    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::AddressHint) + 1);
     return gui::InLanguage(kTexts[static_cast<size_t>(caption)], language);
 }
 
