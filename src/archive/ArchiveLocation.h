@@ -14,9 +14,19 @@ struct ArchiveTarget {
     QString database; // PostgreSQL: the database's name
     QString user;
     QString password;
+    // The longest the archive waits: SQLite for another program's write lock, PostgreSQL for any
+    // one answer of the server (a lock held elsewhere is given less). 0: the default of the kind.
+    int waitSeconds = 0;
     // For messages: the file, or the server and database without the password.
     QString Describe() const;
+    // waitSeconds, or the default: a few seconds for a file another program is writing, a minute
+    // for a server's answer.
+    int WaitSeconds() const;
 };
+
+// Whether an archive is opened to be read (lists, searches, verify) or written as well. Reading
+// never creates an archive and takes no write lock; it works on a file the user may only read.
+enum class ArchiveAccess { Read, Write };
 
 // What the user settings say about the archive.
 struct ArchiveSettings {
@@ -31,7 +41,8 @@ void WriteArchiveSettings(const ArchiveSettings &settings);
 QString DefaultArchivePath();
 
 // "postgresql://user:password@host:port/database" (a host may also be given as "?host=/socket/dir"),
-// "sqlite:///path/file.sqlite", or a plain file path. An empty url is the default SQLite file.
+// "sqlite:///path/file.sqlite", or a plain file path. Either address may end in "?wait=SECONDS"
+// (1 to 3600; with "&" behind other items). An empty url is the default SQLite file.
 // Throws ArchiveError for a url it cannot use.
 ArchiveTarget ParseArchiveUrl(const QString &url);
 
