@@ -7,9 +7,11 @@
 #include "archive/RecordImport.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 using namespace kalvo;
 using namespace kalvo::archive;
@@ -29,6 +31,8 @@ TEST(ArchiveAddress, NamesAFileOrAServer)
         {"/data/archiv.sqlite", ArchiveTarget::Kind::SQLite, "/data/archiv.sqlite", "", -1, "", "", ""},
         {"sqlite:///data/mit%20blank.sqlite", ArchiveTarget::Kind::SQLite, "/data/mit blank.sqlite", "", -1,
          "", "", ""},
+        {"sqlite://C:/Daten/archiv.sqlite?wait=2", ArchiveTarget::Kind::SQLite, "C:/Daten/archiv.sqlite", "",
+         -1, "", "", ""},
         {"postgresql://pruef:geheim@db.firma.de:6543/archiv", ArchiveTarget::Kind::PostgreSQL, "",
          "db.firma.de", 6543, "archiv", "pruef", "geheim"},
         {"postgres://pruef@localhost/archiv?host=%2Frun%2Fpg&port=5433", ArchiveTarget::Kind::PostgreSQL, "",
@@ -93,7 +97,7 @@ protected:
             Archive archive(ParseArchiveUrl(Path()));
             ADD_FAILURE() << "opened: " << why;
         } catch (const ArchiveError &e) {
-            EXPECT_TRUE(e.message().contains(Path())) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(Path()))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(why))) << e.message().toStdString();
         }
         EXPECT_EQ(ReadFile(Path()), bytes);
@@ -170,6 +174,10 @@ TEST_F(ArchiveFileTest, PdfHasOneReportAPageWithItsHashUnderIt)
     const QList<ArchivedRecord> all = ListRecords(archive, {});
     const QString pdf = m_dir.filePath(QStringLiteral("out.pdf"));
     EXPECT_EQ(ExportArchivePdf(archive, {all[0].id, all[1].id}, pdf), 2);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+
+        GTEST_SKIP() << "no pdftotext on this system";
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
