@@ -1,11 +1,13 @@
 // The texts of the window "Archiv" in the program's seven languages.
 #include "ArchiveCaptions.h"
 
-#include "gui/Phrases.h"
+#include "gui/CountedTexts.h"
 
 namespace kalvo::archive::ui {
 
-QString CaptionText(Caption caption, const QString &language)
+namespace {
+
+const gui::LanguageTexts &Row(Caption caption)
 {
     // Columns: deutsch, englisch, französisch, italienisch, tschechisch, nederlandske, spain.
     static const gui::LanguageTexts kTexts[] = {
@@ -27,8 +29,10 @@ QString CaptionText(Caption caption, const QString &language)
         {u"Suchen", u"Search", u"Rechercher", u"Cerca", u"Hledat", u"Zoeken", u"Buscar"},
         {u"Verlauf des Geräts", u"Device history", u"Historique de l'appareil", u"Storico dell'apparecchio",
          u"Historie přístroje", u"Geschiedenis van het apparaat", u"Historial del aparato"},
-        {u"%1 Protokolle", u"%1 test records", u"%1 procès-verbaux", u"%1 verbali", u"%1 protokolů",
-         u"%1 testrapporten", u"%1 informes"},
+        {u"%1 Protokoll|%1 Protokolle", u"%1 test record|%1 test records",
+         u"%1 procès-verbal|%1 procès-verbaux", u"%1 verbale|%1 verbali",
+         u"%1 protokol|%1 protokoly|%1 protokolů", u"%1 testrapport|%1 testrapporten",
+         u"%1 informe|%1 informes"},
         {u" - %1: kein datierter Test", u" - %1: no dated test", u" - %1 : aucun essai daté",
          u" - %1: nessuna prova datata", u" - %1: žádná datovaná zkouška", u" - %1: geen gedateerde test",
          u" - %1: ningún ensayo con fecha"},
@@ -39,10 +43,14 @@ QString CaptionText(Caption caption, const QString &language)
          u" - %1: naposledy zkoušeno %2, další zkouška %3 (každých %4 měsíců)",
          u" - %1: laatst getest %2, volgende test %3 (elke %4 maanden)",
          u" - %1: último ensayo %2, próximo ensayo %3 (cada %4 meses)"},
-        {u"%1 Berichte -> %2", u"%1 reports -> %2", u"%1 rapports -> %2", u"%1 rapporti -> %2",
-         u"%1 zpráv -> %2", u"%1 rapporten -> %2", u"%1 informes -> %2"},
-        {u"%1 Protokolle -> %2", u"%1 test records -> %2", u"%1 procès-verbaux -> %2", u"%1 verbali -> %2",
-         u"%1 protokolů -> %2", u"%1 testrapporten -> %2", u"%1 informes -> %2"},
+        {u"%1 Bericht -> %2|%1 Berichte -> %2", u"%1 report -> %2|%1 reports -> %2",
+         u"%1 rapport -> %2|%1 rapports -> %2", u"%1 rapporto -> %2|%1 rapporti -> %2",
+         u"%1 zpráva -> %2|%1 zprávy -> %2|%1 zpráv -> %2", u"%1 rapport -> %2|%1 rapporten -> %2",
+         u"%1 informe -> %2|%1 informes -> %2"},
+        {u"%1 Protokoll -> %2|%1 Protokolle -> %2", u"%1 test record -> %2|%1 test records -> %2",
+         u"%1 procès-verbal -> %2|%1 procès-verbaux -> %2", u"%1 verbale -> %2|%1 verbali -> %2",
+         u"%1 protokol -> %2|%1 protokoly -> %2|%1 protokolů -> %2",
+         u"%1 testrapport -> %2|%1 testrapporten -> %2", u"%1 informe -> %2|%1 informes -> %2"},
         {u"Nr", u"No.", u"N°", u"N.", u"Č.", u"Nr.", u"N.º"},
         {u"Prüfdatum", u"Test date", u"Date d'essai", u"Data prova", u"Datum zkoušky", u"Testdatum",
          u"Fecha de ensayo"},
@@ -81,7 +89,19 @@ QString CaptionText(Caption caption, const QString &language)
          u"postgresql://usuario:contraseña@servidor:puerto/base"},
     };
     static_assert(std::size(kTexts) == static_cast<size_t>(Caption::AddressHint) + 1);
-    return gui::InLanguage(kTexts[static_cast<size_t>(caption)], language);
+    return kTexts[static_cast<size_t>(caption)];
+}
+
+} // namespace
+
+QString CaptionText(Caption caption, const QString &language)
+{
+    return gui::InLanguage(Row(caption), language);
+}
+
+QString CountedCaption(Caption caption, qsizetype count, const QString &language)
+{
+    return gui::CountedText(Row(caption), count, language);
 }
 
 } // namespace kalvo::archive::ui
