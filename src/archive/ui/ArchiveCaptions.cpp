@@ -88,8 +88,10 @@ const gui::LanguageTexts &Row(Caption caption)
          u"postgresql://gebruiker:wachtwoord@server:poort/database",
          u"Vacío: el fichero de la carpeta del usuario. Un servidor: "
          u"postgresql://usuario:contraseña@servidor:puerto/base"},
+        {u"Kunde im Protokoll", u"Customer in record", u"Client du procès-verbal", u"Cliente nel verbale",
+         u"Zákazník v protokolu", u"Klant in testrapport", u"Cliente en el informe"},
     };
-    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::AddressHint) + 1);
+    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::RecordCustomer) + 1);
     return kTexts[static_cast<size_t>(caption)];
 }
 
