@@ -88,8 +88,17 @@ const gui::LanguageTexts &Row(Caption caption)
          u"postgresql://gebruiker:wachtwoord@server:poort/database",
          u"Vacío: el fichero de la carpeta del usuario. Un servidor: "
          u"postgresql://usuario:contraseña@servidor:puerto/base"},
+        {u"Kunde im Protokoll", u"Customer in record", u"Client du procès-verbal", u"Cliente nel verbale",
+         u"Zákazník v protokolu", u"Klant in testrapport", u"Cliente en el informe"},
+        {u"Kunde der gelesenen Protokolle, die keinen nennen:",
+         u"Customer of the records read that name none:",
+         u"Client des procès-verbaux lus qui n'en nomment aucun :",
+         u"Cliente dei verbali letti che non ne indicano uno:",
+         u"Zákazník načtených protokolů, které žádného neuvádějí:",
+         u"Klant van de gelezen testrapporten zonder klant:",
+         u"Cliente de los informes leídos que no indican ninguno:"},
     };
-    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::AddressHint) + 1);
+    static_assert(std::size(kTexts) == static_cast<size_t>(Caption::CustomerOfRead) + 1);
     return kTexts[static_cast<size_t>(caption)];
 }
 
